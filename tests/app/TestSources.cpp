@@ -7,9 +7,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void precedence_data();
     void precedence();
     void savesKeepTheSourcesGroup();
+    void addresses_data();
+    void addresses();
     void failureCauses_data();
     void failureCauses();
 };
@@ -116,6 +121,118 @@ void TestSources::savesKeepTheSourcesGroup()
     }
 }
 
+void TestSources::addresses_data()
+{
+    QTest::addColumn<QString>("base"); // {port}: the test server's; {closed}: a closed port; {folder}: a folder
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("key"); // the failure's key; empty: fetched
+    QTest::addColumn<QByteArray>("userAgent"); // the request's, when one is made
+
+    const QString site = u"http://www.ventorix.fr"_qs;
+    const QByteArray agent = "Ventorix/3.0.0 (+http://www.ventorix.fr)";
+    // Scheme, host, port and path make a base; the report's path follows it.
+    QTest::newRow("server") << u"http://127.0.0.1:{port}"_qs << site << false << QString() << agent;
+    QTest::newRow("server and path") << u"http://127.0.0.1:{port}/mirror/"_qs << site << false << QString() << agent;
+
+    // Anything else sends the path elsewhere, or asks what is no report: refused before anything is asked; so
+    // are the built-in samples without --demo.
+    const QList<std::pair<const char*, QString>> refused { { "fragment", u"http://127.0.0.1:{port}/mirror#frag"_qs },
+        { "query", u"http://127.0.0.1:{port}/mirror?x=1"_qs }, { "data address", u"data:text/plain,METAR"_qs },
+        { "ftp address", u"ftp://127.0.0.1:{port}/"_qs }, { "script address", u"javascript:alert(1)"_qs },
+        { "relative path", u"data/observations"_qs }, { "path without a scheme", u"/tmp"_qs },
+        { "port past 65535", u"http://127.0.0.1:99999"_qs }, { "port zero", u"http://127.0.0.1:0"_qs },
+        { "samples spelled qrc:///demo", u"qrc:///demo"_qs }, { "samples spelled qrc:/demo", u"qrc:/demo"_qs } };
+    for (const auto& [name, base] : refused)
+        QTest::newRow(name) << base << site << false << u"invalid-address"_qs << QByteArray();
+    // Only --demo serves them, under the demonstration's title and stopped clock.
+    QTest::newRow("samples by --demo") << QString() << site << true << QString() << QByteArray();
+
+    // A local folder gives plain files only: a pipe would hold the program in open() for ever.
+    QTest::newRow("pipe in a local folder")
+        << u"file://{folder}"_qs << site << false << u"not-found"_qs << QByteArray();
+
+    // What a server does wrong is told as what it is.
+    QTest::newRow("redirect loop") << u"http://127.0.0.1:{port}/loop"_qs << site << false << u"redirect-loop"_qs
+                                   << agent;
+    QTest::newRow("compressed answer that inflates past the cap")
+        << u"http://127.0.0.1:{port}/bomb"_qs << site << false << u"too-large"_qs << agent;
+
+    // The site reaches every request's User-Agent only as a short plain web address without its password,
+    // and a password in a base reaches no log.
+    QTest::newRow("site of 100 KB") << u"http://127.0.0.1:{port}"_qs << u"http://%1.test"_qs.arg(QString(100000, u'a'))
+                                    << false << QString() << QByteArray("Ventorix/3.0.0");
+    QTest::newRow("site that is no web address")
+        << u"http://127.0.0.1:{port}"_qs << u"file:///etc"_qs << false << QString() << QByteArray("Ventorix/3.0.0");
+    QTest::newRow("site with a password")
+        << u"http://127.0.0.1:{port}"_qs << u"http://me:S3cret@www.ventorix.fr"_qs << false << QString() << agent;
+    QTest::newRow("base with a password")
+        << u"http://pilot:S3cret@127.0.0.1:{closed}"_qs << site << false << u"refused"_qs << QByteArray();
+}
+
+void TestSources::addresses()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, site);
+    QFETCH(bool, demo);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, userAgent);
+
+    TestHttpServer server;
+    const QString path = u"/data/observations/metar/decoded/LFPG.TXT"_qs;
+    for (const QString& prefix : { QString(), u"/mirror"_qs })
+        server.setBody(prefix + path, readFixture(u"metar/LFPG.TXT"_qs));
+    server.setReply(u"/loop"_qs + path, { 302, {}, "/loop" + path.toLatin1(), false, 0 });
+    // 64 MiB of zeros in some 64 KiB: over the cap once inflated, however Qt counts.
+    static const QByteArray bomb = [] {
+        const QByteArray packed = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4);
+        return "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size())
+            + "\r\nConnection: close\r\n\r\n" + packed;
+    }();
+    server.setRawReply(u"/bomb"_qs + path, bomb);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(u"data/observations/metar/decoded"_qs));
+    QVERIFY(::mkfifo(QFile::encodeName(folder.path() + path).constData(), 0600) == 0);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    QFile::remove(IniSettingsStore::defaultFilePath());
+    GivenSources given;
+    given.weatherBase = QString(base)
+                            .replace(u"{port}"_qs, QString::number(server.port()))
+                            .replace(u"{closed}"_qs, QString::number(closedPort))
+                            .replace(u"{folder}"_qs, folder.path());
+    given.site = site;
+    given.demo = demo;
+    const RealServices real(RealServices::Kind::OneShot, given);
+    const Services services = real.services();
+    QCOMPARE(SourceAddress::IsDemo(services.sources), demo);
+    QTemporaryDir work;
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(u"ventorix.*=true"_qs);
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) { logged.append(line); });
+    const DownloadResult result = services.downloader->download(
+        SourceAddress::Metar(services.sources.weatherBase, u"LFPG"_qs), work.filePath(u"V.txt"_qs));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    const QString log = logged.join(u'\n');
+    QCOMPARE(Failure::Key(result.failure()), key);
+    if (key == u"invalid-address")
+        QVERIFY(server.requests().isEmpty());
+    if (!userAgent.isEmpty()) {
+        QVERIFY(!server.headers().isEmpty());
+        QVERIFY2(server.headers().first().contains("\r\nUser-Agent: " + userAgent + "\r\n"),
+            server.headers().first().left(300).constData());
+    }
+    QVERIFY2(!log.contains(u"S3cret"_qs) && !result.error.contains(u"S3cret"_qs), qPrintable(log));
+    if (key == u"refused")
+        QVERIFY2(log.contains(u"http://127.0.0.1:"_qs), qPrintable(log));
+}
+
 void TestSources::failureCauses_data()
 {
     QTest::addColumn<QString>("base"); // of the server asked, with a closed port and a plain server's port
@@ -134,8 +251,12 @@ void TestSources::failureCauses_data()
                                       << u"La réponse du serveur est trop volumineuse pour être un bulletin."_qs;
     QTest::newRow("no answer in time") << local << 0 << u"LFPO"_qs << u"timeout"_qs
                                        << u"Le serveur 127.0.0.1 n'a pas répondu à temps."_qs;
-    QTest::newRow("local source without the report")
-        << u"qrc:/demo"_qs << 1 << u"LFBO"_qs << u"not-found"_qs << u"La source ne contient pas de TAF pour LFBO."_qs;
+    QTest::newRow("local source without the report") << u"file://{folder}"_qs << 1 << u"LFBO"_qs << u"not-found"_qs
+                                                     << u"La source ne contient pas de TAF pour LFBO."_qs;
+    QTest::newRow("redirect loop")
+        << u"http://127.0.0.1:{port}/loop"_qs << 0 << u"LFPG"_qs << u"redirect-loop"_qs
+        << u"Le serveur 127.0.0.1 renvoie la demande d'adresse en adresse sans fin (boucle de "
+           u"redirections)."_qs;
     QTest::newRow("host name not found") << u"http://ventorix-test.invalid"_qs << 0 << u"LFPG"_qs
                                          << u"host-not-found"_qs
                                          << u"Le nom du serveur ventorix-test.invalid est introuvable."_qs;
@@ -143,7 +264,11 @@ void TestSources::failureCauses_data()
                                         << u"Le serveur 127.0.0.1 a refusé la connexion."_qs;
     QTest::newRow("secure connection failed") << u"https://127.0.0.1:{plain}"_qs << 0 << u"LFPG"_qs << u"tls"_qs
                                               << u"La connexion sécurisée (TLS) avec 127.0.0.1 a échoué."_qs;
-    // These two ask no server at all.
+    // These ask no server at all.
+    QTest::newRow("address with a fragment")
+        << u"http://127.0.0.1:{port}/ok#frag"_qs << 0 << u"LFPG"_qs << u"invalid-address"_qs
+        << u"L'adresse de la source n'est pas valable : seules http://serveur[:port][/chemin], https://… et "
+           u"file:///dossier sont acceptées, sans « ? » ni « # »."_qs;
     QTest::newRow("not a station code") << local << 0 << u"../LFPG"_qs << u"invalid-code"_qs
                                         << u"« ../LFPG » n'est pas un code de station (1 à 8 lettres ou chiffres)."_qs;
     QTest::newRow("no NOTAM source") << QString() << 2 << u"LFPG"_qs << u"no-source"_qs
@@ -164,6 +289,9 @@ void TestSources::failureCauses()
     fixture.server.setReply(u"/data/forecasts/taf/stations/LFPG.TXT"_qs, { 500, "oops", {}, false, 0 });
     fixture.server.setReply(u"/data/observations/metar/decoded/LFPO.TXT"_qs, { 200, {}, {}, true, 0 });
     fixture.serveMetar(u"EGLL"_qs, QByteArray(64 * 1024, 'x'));
+    const QByteArray loop = "/loop/data/observations/metar/decoded/LFPG.TXT";
+    fixture.server.setReply(QString::fromLatin1(loop), { 302, {}, loop, false, 0 });
+    QTemporaryDir folder;
     // Answers at once in plain text, so a TLS handshake meets no TLS at all.
     QTcpServer plain;
     plain.listen(QHostAddress::LocalHost, 0);
@@ -184,7 +312,9 @@ void TestSources::failureCauses()
         (type == 2 ? services.sources.notamBase : services.sources.weatherBase)
             = QString(base)
                   .replace(u"{closed}"_qs, QString::number(closedPort))
-                  .replace(u"{plain}"_qs, QString::number(plain.serverPort()));
+                  .replace(u"{plain}"_qs, QString::number(plain.serverPort()))
+                  .replace(u"{port}"_qs, QString::number(fixture.server.port()))
+                  .replace(u"{folder}"_qs, folder.path());
     }
     MainWindow window(services);
     window.selectReportTypeQuietly(kReportTypes.at(static_cast<size_t>(type)));
@@ -201,7 +331,7 @@ void TestSources::failureCauses()
     QCOMPARE(report[u"error"_qs].toString(), error);
     // A failed NOTAM request shows its banner whatever the cause; a code or a source that is not there asks nothing.
     QCOMPARE(report[u"bannerVisible"_qs].toBool() && report[u"banner"_qs] == u"X"_qs, type == 2);
-    if (error == u"invalid-code" || error == u"no-source")
+    if (error == u"invalid-code" || error == u"no-source" || error == u"invalid-address")
         QVERIFY(fixture.server.requests().isEmpty());
 }
 

@@ -6,11 +6,18 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -53,8 +60,10 @@ class TestBriefingDocument : public QObject
 private Q_SLOTS:
     void sameBriefingInEveryFormat_data();
     void sameBriefingInEveryFormat();
-    void failedSaveKeepsTheEarlierFile_data();
-    void failedSaveKeepsTheEarlierFile();
+    void savedToTarget_data();
+    void savedToTarget();
+    void spooled_data();
+    void spooled();
 };
 
 void TestBriefingDocument::sameBriefingInEveryFormat_data()
@@ -62,6 +71,7 @@ void TestBriefingDocument::sameBriefingInEveryFormat_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<DecodedReport>("report");
     QTest::addColumn<QDateTime>("fetchedAt");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("heading"); // the plain text before the report's own
     QTest::addColumn<QList<Styled>>("styled");
     QTest::addColumn<int>("pages");
@@ -73,20 +83,21 @@ void TestBriefingDocument::sameBriefingInEveryFormat_data()
         << shown(u"METAR de 1930 UTC"_qs, false, u"METAR Périmé"_qs,
                { { u"Vent:"_qs, 0x0000C0, true, 8.5 }, { u" du NW (310 degrés)\r\n"_qs, 0, false, 8.5 },
                    { u"10°C"_qs, 0xC00000, true, 14 } })
-        << QDateTime(QDate(2026, 12, 7), QTime(9, 0), Qt::UTC)
+        << QDateTime(QDate(2026, 12, 7), QTime(9, 0), Qt::UTC) << u"http://meteo.test/"_qs
         << u"LFPG — France, Paris\nMETAR de 1930 UTC\nObtenu le 07/12/2026 à 09:00 UTC\nSource : http://meteo.test/"_qs
         << QList<Styled> { { u"LFPG — France, Paris"_qs, u"#0000c0"_qs, true }, { u"Vent:"_qs, u"#0000c0"_qs, true },
                { u" du NW (310 degrés)"_qs, u"#000000"_qs, false }, { u"10°C"_qs, u"#c00000"_qs, true } }
         << 1;
 
-    // A time read from a local clock is written in UTC.
-    QTest::newRow("stale TAF fetched at a local time")
+    // A time read from a local clock is written in UTC; a password in the address is never shown.
+    QTest::newRow("stale TAF fetched at a local time from an address with a password")
         << u"EGLL"_qs
         << shown(u"TAF de EGLL du 15 à 12h00 au 16 à 18h00"_qs, true, u"TAF Périmé"_qs,
                { { u"TAF EGLL 151100Z\r\n"_qs, 0, false, 8.5 }, { u"T° Maxi: 18°"_qs, 0xC00000, true, 8.5 } })
         << QDateTime(QDate(2026, 12, 7), QTime(10, 30), Qt::OffsetFromUTC, 3600)
+        << u"http://pilot:S3cret@meteo.test/taf?x=1"_qs
         << u"EGLL — United Kingdom, London\nTAF Périmé\nTAF de EGLL du 15 à 12h00 au 16 à 18h00\n"
-           u"Obtenu le 07/12/2026 à 09:30 UTC\nSource : http://meteo.test/"_qs
+           u"Obtenu le 07/12/2026 à 09:30 UTC\nSource : http://meteo.test/taf?x=1"_qs
         << QList<Styled> { { u"TAF Périmé"_qs, u"#ff0000"_qs, true }, { u"T° Maxi: 18°"_qs, u"#c00000"_qs, true } }
         << 1;
 
@@ -96,7 +107,20 @@ void TestBriefingDocument::sameBriefingInEveryFormat_data()
         notams += u"ZZZZ A%1/26 TWY W3 CLSD BTN RWY 08R/26L ET TWY W4, FERMÉ POUR TRAVAUX.\r\n\r\n"_qs.arg(n);
     QTest::newRow("400 NOTAMs of a station the directory does not know, not fetched")
         << u"ZZZZ"_qs << shown(u"Notams"_qs, false, QString(), { { notams, 0, false, 8.5 } }) << QDateTime()
-        << u"ZZZZ\nNotams"_qs << QList<Styled> { { u"ZZZZ"_qs, u"#0000c0"_qs, true } } << 5;
+        << QString() << u"ZZZZ\nNotams"_qs << QList<Styled> { { u"ZZZZ"_qs, u"#0000c0"_qs, true } } << 5;
+    // Past some 2,400 pages Qt's layout overflows and paints blank pages: every page must hold its text.
+    QTest::newRow("7 MiB of NOTAMs") << u"ZZZZ"_qs
+                                     << shown(
+                                            u"Notams"_qs, false, QString(), { { notams.repeated(250), 0, false, 8.5 } })
+                                     << QDateTime() << QString() << u"ZZZZ\nNotams"_qs
+                                     << QList<Styled> { { u"ZZZZ"_qs, u"#0000c0"_qs, true } } << 2500;
+    // Characters the PDF's built-in faces lack are painted through Qt, with faces that have them.
+    QTest::newRow("station name beyond Western European letters")
+        << u"EPLL"_qs
+        << shown(u"METAR de 1930 UTC"_qs, false, QString(), { { u"Łódź → Kraków\r\n"_qs, 0xC00000, true, 8.5 } })
+        << QDateTime(QDate(2026, 12, 7), QTime(9, 0), Qt::UTC) << u"http://meteo.test/"_qs
+        << u"EPLL — Polska, Łódź\nMETAR de 1930 UTC\nObtenu le 07/12/2026 à 09:00 UTC\nSource : http://meteo.test/"_qs
+        << QList<Styled> { { u"Łódź → Kraków"_qs, u"#c00000"_qs, true } } << 1;
 }
 
 void TestBriefingDocument::sameBriefingInEveryFormat()
@@ -104,21 +128,23 @@ void TestBriefingDocument::sameBriefingInEveryFormat()
     QFETCH(QString, code);
     QFETCH(DecodedReport, report);
     QFETCH(QDateTime, fetchedAt);
+    QFETCH(QString, address);
     QFETCH(QString, heading);
     QFETCH(QList<Styled>, styled);
     QFETCH(int, pages);
 
     Stations::StationTable table;
-    table.fill(u"LFPG\\France\\Paris\nEGLL\\United Kingdom\\London\n"_qs);
+    table.fill(u"LFPG\\France\\Paris\nEGLL\\United Kingdom\\London\nEPLL\\Polska\\Łódź\n"_qs);
     report.code = code;
     report.fetchedUtc = fetchedAt;
-    report.source = fetchedAt.isValid() ? u"http://meteo.test/"_qs : QString();
+    report.source = address;
     const BriefingDocument::Briefing briefing { report, BriefingDocument::StationDescription(table, code) };
     const QString body = QString(report.text).replace(u"\r\n"_qs, u"\n"_qs);
     QCOMPARE(BriefingFile::Text(briefing), (heading + u"\n\n"_qs + body + u'\n').toUtf8());
 
     const QString html = QString::fromUtf8(BriefingFile::Html(briefing));
     QVERIFY(html.contains(u"<title>Bulletin %1 — METAR</title>"_qs.arg(code)));
+    QVERIFY(!html.contains(u"S3cret"_qs));
     for (const Styled& expected : styled) {
         const QRegularExpression span(
             u"<span style=\"([^\"]*)\">"_qs + QRegularExpression::escape(expected.text) + u"</span>"_qs);
@@ -131,65 +157,238 @@ void TestBriefingDocument::sameBriefingInEveryFormat()
     QTemporaryDir folder;
     const QString pdf = folder.filePath(u"briefing.pdf"_qs);
     QCOMPARE(BriefingFile::Save(briefing, pdf, BriefingFile::Format::Pdf), QString());
-    const QString text = tool(u"pdftotext"_qs, { pdf, u"-"_qs }).simplified();
-    QVERIFY2(text.startsWith(heading.simplified()) && text.contains(body.simplified().left(200))
-            && text.contains(body.simplified().right(60)),
-        qPrintable(text.left(400)));
     const QString info = tool(u"pdfinfo"_qs, { pdf });
     const QRegularExpression titleAndCreator(
         u"^Title: +Bulletin %1 — METAR\nCreator: +Ventorix 3.0.0$"_qs.arg(code), QRegularExpression::MultilineOption);
     QVERIFY2(info.contains(titleAndCreator), qPrintable(info));
     const int pageCount = QRegularExpression(u"Pages: +(\\d+)"_qs).match(info).captured(1).toInt();
+    // The first and the last page: a page that lost its text is found at the end first.
+    const QString last = QString::number(pageCount);
+    const QString text = (tool(u"pdftotext"_qs, { u"-l"_qs, u"1"_qs, pdf, u"-"_qs }) + u' '
+        + tool(u"pdftotext"_qs, { u"-f"_qs, last, u"-l"_qs, last, pdf, u"-"_qs }))
+                             .simplified();
+    QVERIFY2(text.startsWith(heading.simplified()) && text.contains(body.simplified().left(200))
+            && text.contains(body.simplified().right(60)),
+        qPrintable(text.left(400)));
     QVERIFY2(pages == 1 ? pageCount == 1 : pageCount >= pages, qPrintable(info));
 }
 
-void TestBriefingDocument::failedSaveKeepsTheEarlierFile_data()
-{
-    QTest::addColumn<QString>("target"); // in a folder holding "briefing.html"
-    QTest::addColumn<int>("fileSizeLimit");
-    QTest::addColumn<QString>("reason");
+// Where the briefing goes; the folder holds "briefing.html" (an earlier briefing) where a row needs one.
+enum class Target {
+    EarlierFile,
+    LinkToEarlierFile,
+    NullDevice,
+    FullDevice,
+    Pipe,
+    ForeignLinkInSharedFolder,
+    LinkToForeignFile,
+    MissingFolder,
+    FullFileSystem,
+    ReadOnlyFileSystem,
+};
+Q_DECLARE_METATYPE(Target)
 
-    // Tests run as root, whom permissions do not stop; a file size limit stops every user, like a full disk.
-    QTest::newRow("disk full while writing over an earlier file")
-        << u"briefing.html"_qs << 2048 << u"l'écriture a échoué"_qs;
-    QTest::newRow("a folder that is a file")
-        << u"briefing.html/briefing.html"_qs << 0 << u"le fichier ne peut pas être créé à cet endroit"_qs;
+void TestBriefingDocument::savedToTarget_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("cause"); // after "n'a pas été enregistré dans « ... » : "; empty when saved
+
+    // A regular file, or one a chain of links of the user's leads to, is replaced whole; the links stay.
+    QTest::newRow("earlier file replaced") << Target::EarlierFile << QString();
+    QTest::newRow("link to a file of the user's") << Target::LinkToEarlierFile << QString();
+
+    // Devices and pipes are written into, never replaced by a file.
+    QTest::newRow("device that takes everything") << Target::NullDevice << QString();
+    QTest::newRow("pipe another program reads") << Target::Pipe << QString();
+
+    // Refused: another user's link or file would make this program write over a file of that user's choice.
+    QTest::newRow("another user's link in a shared folder")
+        << Target::ForeignLinkInSharedFolder << u"le lien « %1 » appartient à un autre utilisateur"_qs;
+    QTest::newRow("link to another user's file")
+        << Target::LinkToForeignFile << u"le lien mène à un fichier qui appartient à un autre utilisateur"_qs;
+
+    // Every failure names its cause in French, whatever the size written (Qt's buffer holds 16 KiB).
+    QTest::newRow("small briefing to a full device") << Target::FullDevice << u"disque plein"_qs;
+    QTest::newRow("small briefing on a full disk") << Target::FullFileSystem << u"disque plein"_qs;
+    QTest::newRow("read-only file system") << Target::ReadOnlyFileSystem << u"système de fichiers en lecture seule"_qs;
+    QTest::newRow("folder that does not exist") << Target::MissingFolder << u"dossier introuvable"_qs;
 }
 
-void TestBriefingDocument::failedSaveKeepsTheEarlierFile()
+void TestBriefingDocument::savedToTarget()
 {
-    QFETCH(QString, target);
-    QFETCH(int, fileSizeLimit);
-    QFETCH(QString, reason);
+    QFETCH(Target, target);
+    QFETCH(QString, cause);
 
+    const bool root = ::geteuid() == 0;
     QTemporaryDir folder;
+    const QString earlierPath = folder.filePath(u"briefing.html"_qs);
     const QByteArray earlier = "<html>an earlier briefing, kept whole</html>\n";
-    QFile earlierFile(folder.filePath(u"briefing.html"_qs));
-    QVERIFY(earlierFile.open(QIODevice::WriteOnly) && earlierFile.write(earlier) == earlier.size());
-    earlierFile.close();
-    const QString text = u"Visibilité: supérieure à 10 kilomètres.\r\n"_qs.repeated(100);
-    DecodedReport report = shown(u"METAR de 1930 UTC"_qs, false, QString(), { { text, 0, false, 8.5 } });
+    const auto putEarlier = [&] {
+        QFile file(earlierPath);
+        return file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size();
+    };
+    // A private device node or pipe in the folder: its path, or nothing where the system refuses it.
+    const auto node = [&](const char* name, mode_t type, int minor) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        const dev_t device = makedev(type == S_IFCHR ? 1 : 0, static_cast<unsigned>(minor));
+        return ::mknod(QFile::encodeName(path).constData(), type | 0666, device) == 0 ? path : QString();
+    };
+    // A file system of a few KiB over the folder, holding the earlier file and full; false where not allowed.
+    const auto mountSmall = [&](unsigned long flags) {
+        const QByteArray where = QFile::encodeName(folder.path());
+        if (!root || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4k") != 0)
+            return false;
+        QFile filler(folder.filePath(u"filler"_qs));
+        if (!putEarlier() || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        while (filler.write(QByteArray(512, 'x')) > 0) { }
+        filler.close();
+        return flags == 0 || ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+    };
+    const bool mounted = target == Target::FullFileSystem || target == Target::ReadOnlyFileSystem;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(folder.path()).constData(), MNT_DETACH);
+    });
+    QString path = earlierPath;
+    std::optional<std::thread> reader;
+    QByteArray readByTheOtherProgram;
+    switch (target) {
+    case Target::EarlierFile:
+        QVERIFY(putEarlier());
+        break;
+    case Target::LinkToEarlierFile:
+        QVERIFY(putEarlier());
+        path = folder.filePath(u"link.html"_qs);
+        QVERIFY(QFile::link(earlierPath, path));
+        break;
+    case Target::NullDevice:
+    case Target::FullDevice:
+        path = node(target == Target::NullDevice ? "null" : "full", S_IFCHR, target == Target::NullDevice ? 3 : 7);
+        if (path.isEmpty())
+            QSKIP("no right to make a device node here");
+        break;
+    case Target::Pipe:
+        path = node("pipe", S_IFIFO, 0);
+        QVERIFY(!path.isEmpty());
+        reader.emplace([&, name = QFile::encodeName(path)] {
+            QFile pipe(QFile::decodeName(name));
+            if (pipe.open(QIODevice::ReadOnly))
+                readByTheOtherProgram = pipe.readAll();
+        });
+        break;
+    case Target::ForeignLinkInSharedFolder:
+    case Target::LinkToForeignFile:
+        if (!root)
+            QSKIP("only root can give a file to another user");
+        QVERIFY(putEarlier());
+        path = folder.filePath(u"link.html"_qs);
+        QVERIFY(QFile::link(earlierPath, path));
+        if (target == Target::ForeignLinkInSharedFolder) {
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 01777) == 0);
+            QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        } else {
+            QVERIFY(::chown(QFile::encodeName(earlierPath).constData(), 65534, 65534) == 0);
+        }
+        break;
+    case Target::MissingFolder:
+        path = folder.filePath(u"missing/briefing.html"_qs);
+        break;
+    case Target::FullFileSystem:
+    case Target::ReadOnlyFileSystem:
+        if (!mountSmall(target == Target::ReadOnlyFileSystem ? MS_RDONLY : 0))
+            QSKIP("no right to mount a small file system here");
+        break;
+    }
+    const QString before = QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QString();
+    struct stat typeBefore = {};
+    ::lstat(QFile::encodeName(path).constData(), &typeBefore);
+
+    DecodedReport report
+        = shown(u"METAR de 1930 UTC"_qs, false, QString(), { { u"Visibilité: 10 km.\r\n"_qs, 0, false, 8.5 } });
     report.code = u"LFPG"_qs;
     const BriefingDocument::Briefing briefing { report, u"France, Paris"_qs };
-
-    rlimit before {};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-    if (fileSizeLimit > 0) {
-        const rlimit limit { static_cast<rlim_t>(fileSizeLimit), before.rlim_max };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    const QString path = folder.filePath(target);
     const QString message = BriefingFile::Save(briefing, path, BriefingFile::Format::Html);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, previousHandler);
+    if (reader)
+        reader->join();
+    const QByteArray expected = BriefingFile::Html(briefing);
 
-    QVERIFY2(message.startsWith(u"Le bulletin n'a pas été enregistré dans « %1 » : %2"_qs.arg(path, reason)),
-        qPrintable(message));
-    QVERIFY(earlierFile.open(QIODevice::ReadOnly));
-    QCOMPARE(earlierFile.readAll(), earlier);
+    if (cause.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    } else {
+        const QString named = cause.contains(u"%1") ? cause.arg(path) : cause;
+        QVERIFY2(message.startsWith(u"Le bulletin n'a pas été enregistré dans « %1 » : %2"_qs.arg(path, named)),
+            qPrintable(message));
+    }
+    // Whatever happened, what was there is still what it was: a link, a device, a pipe.
+    struct stat typeAfter = {};
+    ::lstat(QFile::encodeName(path).constData(), &typeAfter);
+    QCOMPARE(typeAfter.st_mode & S_IFMT, typeBefore.st_mode & S_IFMT);
+    if (!before.isEmpty())
+        QCOMPARE(QFileInfo(path).symLinkTarget(), before);
+    if (target == Target::Pipe)
+        QCOMPARE(readByTheOtherProgram, expected);
+    QFile earlierFile(earlierPath);
+    if (earlierFile.open(QIODevice::ReadOnly))
+        QCOMPARE(earlierFile.readAll(), cause.isEmpty() ? expected : earlier);
     // No partial file and no temporary one left beside it.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { u"briefing.html"_qs });
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(std::none_of(names.cbegin(), names.cend(), [](const QString& name) { return name.startsWith(u'.'); }),
+        qPrintable(names.join(u", "_qs)));
+}
+
+void TestBriefingDocument::spooled_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<bool>("twoSided");
+    QTest::addColumn<int>("lpExit");
+    QTest::addColumn<QString>("arguments"); // what lp is given, or the message when it fails
+
+    // The print system gets the briefing's own PDF and the choices of the print dialog.
+    QTest::newRow("default printer") << QString() << 1 << QString() << false << 0
+                                     << u"-t|Bulletin LFPG — NOTAM|-n|1"_qs;
+    QTest::newRow("named printer, copies, pages, both sides")
+        << u"bureau"_qs << 2 << u"2-3"_qs << true << 0
+        << u"-t|Bulletin LFPG — NOTAM|-n|2|-d|bureau|-P|2-3|-o|sides=two-sided-long-edge"_qs;
+    QTest::newRow("print system that refuses")
+        << u"absent"_qs << 1 << QString() << false << 1
+        << u"Le bulletin n'a pas été confié au système d'impression : lp: no such printer."_qs;
+}
+
+void TestBriefingDocument::spooled()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, copies);
+    QFETCH(QString, pages);
+    QFETCH(bool, twoSided);
+    QFETCH(int, lpExit);
+    QFETCH(QString, arguments);
+
+    // A stand-in for lp that keeps what it is given.
+    QTemporaryDir bin;
+    QFile lp(bin.filePath(u"lp"_qs));
+    QVERIFY(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\ncat > \"$0.pdf\"\n[ " + QByteArray::number(lpExit)
+        + " = 0 ] || echo 'lp: no such printer.' >&2\nexit " + QByteArray::number(lpExit) + "\n");
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    DecodedReport report
+        = shown(u"Notams"_qs, false, QString(), { { u"LFPG A1001/26 TWY W3 CLSD.\r\n"_qs, 0, false, 8.5 } });
+    report.code = u"LFPG"_qs;
+    report.type = ReportType::Notam;
+    const BriefingDocument::Briefing briefing { report, QString() };
+    const std::optional<QString> said = BriefingFile::Spool(briefing, { printer, copies, pages, twoSided });
+    qputenv("PATH", path);
+
+    QVERIFY(said.has_value());
+    QFile given(bin.filePath(u"lp.args"_qs));
+    QVERIFY(given.open(QIODevice::ReadOnly));
+    QCOMPARE(lpExit == 0 ? QString::fromUtf8(given.readAll()).chopped(1) : *said, arguments);
+    QVERIFY(lpExit != 0 || tool(u"pdfinfo"_qs, { bin.filePath(u"lp.pdf"_qs) }).contains(u"Bulletin LFPG — NOTAM"_qs));
 }
 
 QTEST_MAIN(TestBriefingDocument)

@@ -12,6 +12,7 @@ struct Sources
     QString weatherBase;
     QString notamBase; ///< empty: no NOTAM provider is known, and NOTAM requests fail
     QString site;
+    bool demo = false; ///< the built-in samples serve both servers: nothing shown may pass for real weather
 };
 
 /// The addresses one run was given before the settings file is read: each by its option, else by the
@@ -29,6 +30,19 @@ namespace SourceAddress {
 /// True for 1 to 8 ASCII letters and digits: the only codes that may reach an address or a file name.
 bool IsSafeStationCode(const QString& code);
 
+/// True for an address a report's path can follow: http:// or https:// with a host and nothing but a port
+/// (1 to 65535) and a path after it, or file:// with an absolute folder. A query or a fragment would swallow
+/// the path that follows; any other scheme, a relative path, a bad port and the built-in samples (which
+/// only the demonstration reads) are refused.
+bool IsValidBase(const QString& base);
+/// True for an address that may be fetched: a valid base followed by at most a query.
+bool IsValidAddress(const QString& url);
+/// @p url without the user name and password it may hold ("http://pilot:secret@host/x" gives
+/// "http://host/x"), and otherwise as written: the form every address takes where it is shown or logged.
+QString ForDisplay(const QString& url);
+
+/// The report's address under a base; empty when the base is no valid base (see IsValidBase), so that
+/// nothing is fetched. The demonstration's base is accepted: the downloader decides whether it serves it.
 QString Metar(const QString& weatherBase, const QString& code);
 QString Taf(const QString& weatherBase, const QString& code);
 QString Notam(const QString& notamBase, const QString& code);
@@ -40,7 +54,7 @@ Sources InForce(const GivenSources& given, const Sources& settingsFile);
 
 /// The base of the sample reports built into the program, laid out like the servers.
 QString DemoBase();
-/// Whether either server is the built-in samples: nothing shown may pass for real weather.
+/// Whether the run is a demonstration (only --demo makes one): nothing shown may pass for real weather.
 bool IsDemo(const Sources& sources);
 /// The moment the samples describe; a demonstration reads a clock stopped there, so they are current.
 QDateTime DemoMoment();
